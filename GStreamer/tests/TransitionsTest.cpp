@@ -11,6 +11,8 @@ namespace {
 class Transitions : public SourceFixture {};
 
 constexpr gint64 kSecond = 1000000000;
+/// All that the element posts of itself.
+const Texts kOwnMessages = {"error", "buffering", "warning", "duration"};
 
 /// What the action prints to standard output.
 std::string Printed(const std::function<void()>& aAction) {
@@ -50,8 +52,7 @@ TEST_F(Transitions, WithoutLocationPausedIsRefused) {
     EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "Ready -> Paused"));
     EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "No location"));
     EXPECT_EQ(Texts(), mServer.TakeCalls());
-    EXPECT_EQ(Texts{"warning There is nothing to play: set \"location\" to an address such as rtsp://server/clip."},
-              mElement.TakeMessages());
+    EXPECT_EQ(Texts(), mElement.TakeMessages(kOwnMessages));
 }
 
 TEST_F(Transitions, AStartThatWaitsForMediaEndsWithTheNetwork) {
@@ -74,6 +75,20 @@ TEST_F(TransitionsSlow, AStartEndsThoughNothingThatComesMakesAPacket) {
     EXPECT_TRUE(mElement.AwaitMessage("buffering 0"));
 }
 
+TEST_F(TransitionsSlow, MediaThatGatherForLongAreWaitedFor) {
+    mServer.Describe({FakeServer::H264()});
+    mServer.Range(0, 60);
+    mElement.SetText("rtp-buffer-size", "40");
+    const DebugCapture lLog("virertsp_source");
+    std::thread lLater([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(33));
+        mServer.Push(0, 0, "gathered");
+    });
+    EXPECT_EQ(GST_STATE_CHANGE_NO_PREROLL, Preroll());
+    EXPECT_EQ(0U, lLog.Count(GST_LEVEL_WARNING, "No packet among all that the server sends; going on without"));
+    lLater.join();
+}
+
 TEST_F(Transitions, ALocationWithoutSchemeIsNone) {
     mElement.SetText("location", "rtsp://before/clip");
     mElement.SetText("location", "host/clip");
@@ -87,15 +102,14 @@ TEST_F(Transitions, WithoutNetworkNothingGoesUp) {
     const DebugCapture lLog("virertsp_source");
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, Preroll("rtsp://me:secret@host/clip"));
     EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "Not allowed when network is not available"));
-    EXPECT_EQ(Texts{"warning rtsp://host/clip was not asked for anything: the application has set "
-                    "\"network-available\" to false."},
-              mElement.TakeMessages());
+    EXPECT_EQ(Texts(), mElement.TakeMessages(kOwnMessages));
     mElement.SetNetwork(true);
     EXPECT_EQ(GST_STATE_CHANGE_NO_PREROLL, mElement.Set(GST_STATE_PAUSED));
     mElement.SetNetwork(false);
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, mElement.Set(GST_STATE_PLAYING));
     EXPECT_EQ(GST_STATE_PAUSED, mElement.State());
     EXPECT_EQ(2U, lLog.Count(GST_LEVEL_DEBUG, "Not allowed when network is not available"));
+    EXPECT_EQ(Texts{"duration"}, mElement.TakeMessages(kOwnMessages)) << "of the start";
     mServer.TakeCalls();
     EXPECT_EQ(GST_STATE_CHANGE_SUCCESS, mElement.Set(GST_STATE_NULL));
     EXPECT_EQ(Texts(), mServer.TakeCalls());
@@ -106,9 +120,20 @@ TEST_F(Transitions, WithoutTracksPausedIsRefused) {
     const DebugCapture lLog("virertsp_source");
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, Preroll());
     EXPECT_EQ(1U, lLog.Count(GST_LEVEL_ERROR, "No tracks"));
-    EXPECT_EQ(1U, mElement.TakeMessages({"warning"}).size());
+    EXPECT_EQ(Texts{"warning rtsp://host/clip has no track that can be played: H.264, MPEG-4 video and MPEG-4 audio "
+                    "(LATM) can."},
+              mElement.TakeMessages(kOwnMessages));
     EXPECT_EQ(GST_STATE_CHANGE_SUCCESS, mElement.Set(GST_STATE_NULL));
     EXPECT_EQ((Texts{"Play rtsp://host/clip 0.000000", "Close"}), mServer.TakeCalls());
+}
+
+TEST_F(Transitions, ARefusalForWantOfTracksLeavesThePadsAlone) {
+    ServeH264();
+    ASSERT_EQ(GST_STATE_CHANGE_NO_PREROLL, Preroll());
+    ASSERT_EQ(GST_STATE_CHANGE_SUCCESS, mElement.Set(GST_STATE_READY));
+    mServer.Describe({});
+    EXPECT_EQ(GST_STATE_CHANGE_FAILURE, mElement.Set(GST_STATE_PAUSED));
+    EXPECT_EQ((Texts{"src0", "no-more-pads"}), mElement.PadSignals());
 }
 
 TEST_F(Transitions, AFailureOfTheLibraryIsToldAndRefusesPaused) {
