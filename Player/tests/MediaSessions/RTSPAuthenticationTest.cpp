@@ -1,0 +1,191 @@
+// Name and password: what is sent when a server or a proxy asks who the client is, and what is never shown.
+
+#include "Crypto/Crypto.hpp"
+#include "MediaSessions/SessionFixture.hpp"
+
+namespace Player::MediaSessions {
+namespace {
+
+const std::string kBasic = "C: Authorization: Basic bWU6c2VjcmV0\n";
+const std::string kDigest =
+    "C: Authorization: Digest username=\"me\", realm=\"cam\", nonce=\"{*}\", uri=\"{*}\", response=\"{*}\"\n";
+
+/// A refusal with these headers.
+std::string Refusal(unsigned aCSeq, const std::string& aHeaders, const char* aStatus = "401 Unauthorized") {
+    return std::string("S: RTSP/1.0 ") + aStatus + "\nS: CSeq: " + std::to_string(aCSeq) + "\n" + aHeaders + "S:\n";
+}
+
+/// A request with that answer, and whatever lines follow.
+std::string Request(const std::string& aMethod, const std::string& aPath, unsigned aCSeq, const std::string& aAnswer) {
+    return "C: " + aMethod + " rtsp://127.0.0.1:{port}/" + aPath + " RTSP/1.0\nC: CSeq: " + std::to_string(aCSeq) +
+           "\nC: User-Agent: {*}\n" + aAnswer + "C...\n";
+}
+
+const std::string kDescribe = "> DESCRIBE clip 1 | Supported: {*} | Accept: {*}\n";
+
+/// The rest of a start of one track, each request with an answer.
+std::string Rest(const std::string& aAnswer, unsigned aCSeq = 2) {
+    return Request("DESCRIBE", "clip", aCSeq, aAnswer) + "< 200 " + std::to_string(aCSeq) + " | SDP clip/ video\n" +
+           Request("SETUP", "clip/video", aCSeq + 1, aAnswer) + "< 200 " + std::to_string(aCSeq + 1) +
+           " | Session: 5 | TCP 0\n" + Request("PLAY", "clip", aCSeq + 2, aAnswer) + "< 200 " +
+           std::to_string(aCSeq + 2) + " | RTP-Info: url=r/video\n";
+}
+
+class RTSPAuthenticationTest : public SessionTest {
+protected:
+    void SetUp() override {
+        if (!Crypto::IsAvailable()) { GTEST_SKIP() << "built without GnuTLS"; }
+        Interleave();
+    }
+
+    void SetUser(const char* aName, const char* aPassword) {
+        mPlayer.SetConfigParam("RTSP:UserName", aName);
+        mPlayer.SetConfigParam("RTSP:Password", aPassword);
+    }
+    void ExpectNothingShown(const std::string& aSecret) {
+        for (const auto& lEntry : mReports.All()) {
+            EXPECT_EQ(std::string::npos, lEntry.second.find(aSecret)) << lEntry.second;
+        }
+    }
+};
+
+TEST_F(RTSPAuthenticationTest, BasicGoesWithEveryRequestOnceAskedFor) {
+    for (const char* lProfile : {"classic", "modern"}) {
+        Serve(kDescribe + Refusal(1, "S: WWW-Authenticate: Basic realm=\"cam\"\n") +
+              (std::string("classic") == lProfile ? Rest(kBasic) : std::string()) +
+              (std::string("modern") == lProfile
+                   ? Request("DESCRIBE", "clip", 2, kBasic) + "< 200 2 | SDP clip/ video\n" +
+                         Request("SETUP", "clip/video", 3, kBasic) + "< 200 3 | Session: 5 | TCP 0\n" +
+                         Request("PLAY", "clip/", 4, kBasic) + "< 200 4\n"
+                   : std::string()));
+        MediaPlayer lPlayer;
+        lPlayer.SetConfigParam("RTSP:UseInterleavedRTP", "1");
+        lPlayer.SetConfigParam("RTSP:Profile", lProfile);
+        lPlayer.SetConfigParam("RTSP:UserName", "me");
+        lPlayer.SetConfigParam("RTSP:Password", "secret");
+        lPlayer.Play(URL(), Time(0));
+        EXPECT_EQ("", mServer->Failure());
+        EXPECT_EQ(0U, mReports.Count(Severity::Error, "Got RTSP response: 401 Unauthorized")) << "it was answered";
+        ExpectNothingShown("secret");
+        ExpectNothingShown("bWU6");
+    }
+}
+
+TEST_F(RTSPAuthenticationTest, DigestIsPreferred) {
+    Serve(kDescribe +
+          Refusal(
+              1, "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"n\"\nS: WWW-Authenticate: Basic realm=\"cam\"\n") +
+          Rest(kDigest));
+    SetUser("me", "secret");
+    Play();
+    ExpectNothingShown("secret");
+}
+
+TEST_F(RTSPAuthenticationTest, AServerMayCloseTheConnectionWithItsQuestion) {
+    const std::string lQuestion = "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"n\"\n";
+    Serve(kDescribe + Refusal(1, "S: Connection: close\n" + lQuestion) + "CLOSE\nACCEPT\n" + Rest(kDigest));
+    SetUser("me", "secret");
+    Play();
+}
+
+TEST_F(RTSPAuthenticationTest, AServerMayCloseTheConnectionWithoutAWord) {
+    Serve(kDescribe + Refusal(1, "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"n\"\n") + "CLOSE\nACCEPT\n" +
+          Rest(kDigest));
+    SetUser("me", "secret");
+    Play();
+}
+
+TEST_F(RTSPAuthenticationTest, ANonceMayGrowOldOnTheWay) {
+    Serve(kDescribe + Refusal(1, "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"1\"\n") +
+          Request("DESCRIBE", "clip", 2, kDigest) + "< 200 2 | SDP clip/ video\n" +
+          Request("SETUP", "clip/video", 3, kDigest) +
+          Refusal(3, "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"2\", stale=true\n") +
+          Request("SETUP", "clip/video", 4, kDigest) + "< 200 4 | Session: 5 | TCP 0\n" +
+          Request("PLAY", "clip", 5, kDigest) + "< 200 5 | RTP-Info: url=r/video\n");
+    SetUser("me", "secret");
+    Play();
+}
+
+TEST_F(RTSPAuthenticationTest, AWrongPasswordIsTriedOnce) {
+    const std::string lQuestion = "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"n\"\n";
+    Serve(kDescribe + Refusal(1, lQuestion) + Request("DESCRIBE", "clip", 2, kDigest) + Refusal(2, lQuestion));
+    SetUser("me", "secret");
+    ExpectThrows<RTSPErr>(0x401, "RTSP::DoDescribe(): DESCRIBE failed: 401 Unauthorized", [this] { Play(); });
+    EXPECT_EQ(1U, mReports.Count(Severity::Error, "Got RTSP response: 401 Unauthorized"));
+    ExpectNothingShown("secret");
+}
+
+TEST_F(RTSPAuthenticationTest, QuestionsWithoutEndComeToOne) {
+    std::string lScript = kDescribe;
+    for (unsigned lCSeq = 1; lCSeq <= 3; ++lCSeq) {
+        if (lCSeq > 1) { lScript += Request("DESCRIBE", "clip", lCSeq, kDigest); }
+        lScript += Refusal(
+            lCSeq, "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"" + std::to_string(lCSeq) + "\", stale=true\n");
+    }
+    Serve(lScript);
+    SetUser("me", "secret");
+    ExpectThrows<RTSPErr>(0x401, "RTSP::DoDescribe(): DESCRIBE failed: 401 Unauthorized", [this] { Play(); });
+}
+
+TEST_F(RTSPAuthenticationTest, WithoutANameOrAChallengeThereIsNoAnswer) {
+    Serve(kDescribe + Refusal(1, "S: WWW-Authenticate: Basic realm=\"cam\"\n"));
+    ExpectThrows<RTSPErr>(0x401, "RTSP::DoDescribe(): DESCRIBE failed: 401 Unauthorized", [this] { Play(); });
+    EXPECT_EQ("", mServer->Failure());
+    SetUser("me", "secret");
+    for (const std::string& lHeaders :
+         {std::string(), std::string("S: WWW-Authenticate: Negotiate\n"),
+          "S: WWW-Authenticate: Digest realm=\"cam\", nonce=\"" + std::string(1 << 20, 'n') + "\"\n"}) {
+        Serve(kDescribe + Refusal(1, lHeaders));
+        MediaPlayer lPlayer;
+        lPlayer.SetConfigParam("RTSP:UserName", "me");
+        EXPECT_THROW(lPlayer.Play(URL(), Time(0)), RTSPErr);
+        EXPECT_EQ("", mServer->Failure());
+    }
+}
+
+TEST_F(RTSPAuthenticationTest, NameAndPasswordMayStandInTheURL) {
+    Serve(kDescribe + Refusal(1, "S: WWW-Authenticate: Basic realm=\"cam\"\n") +
+          Request("DESCRIBE", "clip", 2, "C: Authorization: Basic bWU6c0BjcmV0\n") + "< 404 2\n");
+    mPlayer.SetConfigParam("RTSP:Profile", "modern");
+    SetUser("other", "unused");
+    const std::string lURL = "rtsp://me:s%40cret@127.0.0.1:" + std::to_string(mServer->Port()) + "/clip";
+    EXPECT_THROW(mPlayer.Play(lURL, Time(0)), RTSPErr);
+    ExpectNothingShown("s%40cret");
+    ExpectNothingShown("s@cret");
+}
+
+TEST_F(RTSPAuthenticationTest, ClassicFindsNoHostBehindAnAtSign) {
+    EXPECT_THROW(mPlayer.Play("rtsp://me:secret@127.0.0.1:1/clip", Time(0)), NetworkErr);
+    EXPECT_EQ(1U, mReports.Count(Severity::Error, "Failed to connect to RTSP server: 127.0.0.1:1, Via proxy: None"));
+    ExpectNothingShown("secret");
+}
+
+TEST_F(RTSPAuthenticationTest, AProxyMayAsk) {
+    Serve(R"(
+        C: DESCRIBE rtsp://elsewhere/clip RTSP/1.0
+        C...
+        S: RTSP/1.0 407 Proxy Authentication Required
+        S: CSeq: 1
+        S: Proxy-Authenticate: Basic realm="proxy"
+        S:
+        C: DESCRIBE rtsp://elsewhere/clip RTSP/1.0
+        C: CSeq: 2
+        C: User-Agent: {*}
+        C: Proxy-Authorization: Basic bWU6c2VjcmV0
+        C...
+        < 404 2
+    )");
+    mPlayer.SetConfigParam("RTSP:UseProxy", "127.0.0.1:" + std::to_string(mServer->Port()));
+    EXPECT_THROW(mPlayer.Play("rtsp://me:secret@elsewhere/clip", Time(0)), RTSPErr);
+    ExpectNothingShown("secret");
+}
+
+TEST_F(RTSPAuthenticationTest, AServerThatPosesAsAProxyGetsNoAnswer) {
+    Serve(kDescribe +
+          Refusal(1, "S: Proxy-Authenticate: Basic realm=\"proxy\"\n", "407 Proxy Authentication Required"));
+    SetUser("me", "secret");
+    EXPECT_THROW(Play(), RTSPErr);
+}
+
+}  // namespace
+}  // namespace Player::MediaSessions
