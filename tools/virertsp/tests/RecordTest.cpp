@@ -203,7 +203,7 @@ TEST(RecordTest, FailuresOfTheDialogue) {
              Case{lDescribe, kExitTimeOut, "does not answer."},
              Case{Describe(""), kExitProtocol, "describes no presentation that can be understood."},
              Case{Describe("S| m=video 0 RTP/AVP 96\nS| a=rtpmap:96 VP8/90000\n"), kExitNothingPlayable,
-                  "has no track of a format that can be played."},
+                  "has no track of a format that can be played: VP8."},
          }) {
         ScriptedServer lServer(lCase.mScript);
         const Outcome lOutcome = Record({lServer.URL(), "-o", "/dev/null", "-c", "RTSP:TimeOutAfter=1"});
@@ -229,11 +229,74 @@ TEST(RecordTest, AServerThatIsNotThere) {
 TEST(RecordTest, AnOutputThatCantBeMade) {
     const Scratch lScratch;
     std::ofstream(lScratch.Path("file")) << "x";
-    ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved);
+    ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved + kTeardown);
     const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", lScratch.Path("file")});
     EXPECT_EQ("", lServer.Failure());
     EXPECT_EQ(kExitOutput, lOutcome.mCode);
     EXPECT_THAT(lOutcome.mErrors, StartsWith("virertsp: Can't make the directory "));
+}
+
+TEST(RecordTest, AFullDiskLeavesTheServerProperly) {
+    const Scratch lScratch;
+    std::filesystem::create_directory(lScratch.Path("out"));
+    std::filesystem::create_symlink("/dev/full", lScratch.Path("out/track0.h264"));
+    ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved + Media() + kTeardown);
+    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", lScratch.Path("out")});
+    EXPECT_EQ("", lServer.Failure());
+    EXPECT_EQ(kExitOutput, lOutcome.mCode);
+    EXPECT_THAT(lOutcome.mErrors, ::testing::EndsWith("track0.h264: No space left on device.\n"));
+}
+
+TEST(RecordTest, ARefusalOnTheWayLeavesTheServerProperly) {
+    const std::string lRefusal =
+        "C: SETUP {*}\nC...\nS: RTSP/1.0 200 OK\nS: CSeq: 2\nS: Session: 1\n"
+        "S: Transport: RTP/AVP/TCP;unicast;interleaved=0-1\nS:\n"
+        "C: SETUP {*}\nC...\nS: RTSP/1.0 453 Not Enough Bandwidth\nS: CSeq: 3\nS:\n";
+    ScriptedServer lServer(Describe(std::string(kVideo) + kEncrypted) + lRefusal + kTeardown);
+    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", "/dev/null"});
+    EXPECT_EQ("", lServer.Failure());
+    EXPECT_EQ(kExitRefused, lOutcome.mCode);
+}
+
+TEST(RecordTest, ALimitLeavesTheServerProperly) {
+    const auto lFrame = [](unsigned aSeq) {
+        return "S$ 0 " +
+               Hex(RtpPacket().Seq(aSeq).Timestamp(9000 * aSeq).Ssrc(6).Marker().Payload({0x41, 0x9a}).Build()) + "\n";
+    };
+    std::string lMedia;
+    for (unsigned lSeq = 1; lSeq < 40; ++lSeq) {
+        lMedia += lFrame(lSeq);
+    }
+    ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved + lMedia + kTeardown);
+    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", "/dev/null", "--seconds", "2"});
+    EXPECT_EQ("", lServer.Failure());
+    EXPECT_EQ(kExitOk, lOutcome.mCode);
+    // One tenth of a second each: the one that reaches the limit is the last.
+    EXPECT_THAT(lOutcome.mOutput, HasSubstr(" 21 samples, "));
+}
+
+TEST(RecordTest, MediaThatStopBeforeTheDescribedEndAreATimeOut) {
+    for (const bool lEarly : {true, false}) {
+        std::string lPlay = kPlayInterleaved;
+        lPlay.insert(lPlay.find("S: RTP-Info"), std::string("S: Range: npt=0-") + (lEarly ? "1.2" : "0.5") + "\n");
+        const auto lPacket = RtpPacket().Seq(1).Timestamp(9000).Ssrc(6).Marker().Payload({0x65, 0x88}).Build();
+        ScriptedServer lServer(Describe(kVideo) + lPlay + "S$ 0 " + Hex(lPacket) + "\nCLOSE");
+        const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", "/dev/null", "-c", "RTSP:TimeOutRTPAfter=3"});
+        EXPECT_EQ(lEarly ? kExitTimeOut : kExitOk, lOutcome.mCode);
+        EXPECT_EQ(lEarly ? "virertsp: Media stopped coming at 00:00.0, before the described end at 00:01.2.\n" : "",
+                  lOutcome.mErrors);
+    }
+}
+
+TEST(RecordTest, ATransportThatTheServerRefusesComesWithAdvice) {
+    for (const bool lTCP : {false, true}) {
+        ScriptedServer lServer(Describe(kVideo) +
+                               "C: SETUP {*}\nC...\nS: RTSP/1.0 461 Unsupported transport\nS: CSeq: 2\nS:\n");
+        const Outcome lOutcome = Record({lServer.URL(), "-o", "/dev/null", lTCP ? "--tcp" : "--times"});
+        EXPECT_EQ(kExitRefused, lOutcome.mCode);
+        EXPECT_THAT(lOutcome.mErrors, ::testing::EndsWith(std::string("461 Unsupported transport. Try it with") +
+                                                          (lTCP ? "out --tcp.\n" : " --tcp.\n")));
+    }
 }
 
 TEST(RecordTest, MistakesOnTheCommandLine) {
@@ -244,6 +307,7 @@ TEST(RecordTest, MistakesOnTheCommandLine) {
              {"-o", "/dev/null"},
              {lURL, lURL, "-o", "/dev/null"},
              {"http://127.0.0.1/clip", "-o", "/dev/null"},
+             {"rtsp://user:password@127.0.0.1:1/clip", "-o", "/dev/null"},
              {lURL, "-o", "/dev/null", "--unknown"},
              {lURL, "-o", "/dev/null", "--seconds", "-1"},
              {lURL, "-o", "/dev/null", "-c", "no equals sign"},
