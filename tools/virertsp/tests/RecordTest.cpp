@@ -241,7 +241,7 @@ TEST(RecordTest, AFullDiskLeavesTheServerProperly) {
     std::filesystem::create_directory(lScratch.Path("out"));
     std::filesystem::create_symlink("/dev/full", lScratch.Path("out/track0.h264"));
     ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved + Media() + kTeardown);
-    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "-o", lScratch.Path("out")});
+    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "--force", "-o", lScratch.Path("out")});
     EXPECT_EQ("", lServer.Failure());
     EXPECT_EQ(kExitOutput, lOutcome.mCode);
     EXPECT_THAT(lOutcome.mErrors, ::testing::EndsWith("track0.h264: No space left on device.\n"));
@@ -299,6 +299,49 @@ TEST(RecordTest, ATransportThatTheServerRefusesComesWithAdvice) {
     }
 }
 
+TEST(RecordTest, FilesThatAreThereAreReplacedOnlyByForce) {
+    for (const bool lForce : {false, true}) {
+        const Scratch lScratch;
+        std::filesystem::create_directory(lScratch.Path("out"));
+        std::ofstream(lScratch.Path("out/track0.h264")) << "precious";
+        ScriptedServer lServer(Describe(kVideo) + kPlayInterleaved + Media() + kTeardown);
+        const Outcome lOutcome =
+            Record({lServer.URL(), "-o", lScratch.Path("out"), lForce ? "--force" : "--tcp", "--tcp"});
+        EXPECT_EQ("", lServer.Failure());
+        EXPECT_EQ(lForce ? kExitOk : kExitOutput, lOutcome.mCode);
+        EXPECT_EQ(lForce, "precious" != lScratch.Contents("out/track0.h264"));
+        if (!lForce) { EXPECT_THAT(lOutcome.mErrors, HasSubstr("is there already; --force replaces it.\n")); }
+    }
+}
+
+TEST(RecordTest, OnlyTheChosenTracksAreWritten) {
+    const Scratch lScratch;
+    const auto lBye = TestSupport::operator+(TestSupport::EmptyReceiverReport(7), TestSupport::Goodbye(7));
+    const std::string lMedia = Media() + "S$ 3 " + Hex(lBye) + "\n";
+    ScriptedServer lServer(Describe(std::string(kVideo) + kEncrypted) + kPlayBoth + lMedia + kTeardownBoth);
+    const Outcome lOutcome = Record({lServer.URL(), "--tcp", "--tracks", "0", "-o", lScratch.Path("out")});
+    EXPECT_EQ("", lServer.Failure());
+    EXPECT_EQ(kExitOk, lOutcome.mCode);
+    EXPECT_EQ("", lOutcome.mErrors);
+    EXPECT_THAT(lScratch.Contents("out/track0.h264"), ::testing::EndsWith("\x41\x9a"));
+
+    ScriptedServer lOther(Describe(kVideo) + kPlayInterleaved + kTeardown);
+    EXPECT_EQ(kExitNothingPlayable,
+              Record({lOther.URL(), "--tcp", "--tracks", "1", "-o", lScratch.Path("other")}).mCode);
+}
+
+TEST(RecordTest, APasswordIsShownNowhere) {
+    setenv("VIRERTSP_PASSWORD", "secret2", 1);
+    ScriptedServer lServer("C: DESCRIBE {*}\nC...\nS: RTSP/1.0 404 Not Found\nS: CSeq: 1\nS:");
+    std::string lURL = lServer.URL();
+    lURL.insert(lURL.find("//") + 2, "me:secret1@");
+    const Outcome lOutcome = Record({lURL, "-o", "/dev/null", "--user", "me", "-v"});
+    unsetenv("VIRERTSP_PASSWORD");
+    EXPECT_EQ("", lServer.Failure());
+    EXPECT_EQ(kExitRefused, lOutcome.mCode);
+    EXPECT_THAT(lOutcome.mOutput + lOutcome.mErrors, ::testing::Not(HasSubstr("secret")));
+}
+
 TEST(RecordTest, MistakesOnTheCommandLine) {
     const std::string lURL = "rtsp://127.0.0.1:1/clip";
     for (const std::vector<std::string>& lArguments : std::vector<std::vector<std::string>>{
@@ -307,7 +350,8 @@ TEST(RecordTest, MistakesOnTheCommandLine) {
              {"-o", "/dev/null"},
              {lURL, lURL, "-o", "/dev/null"},
              {"http://127.0.0.1/clip", "-o", "/dev/null"},
-             {"rtsp://user:password@127.0.0.1:1/clip", "-o", "/dev/null"},
+             {lURL, "-o", "/dev/null", "--transport", "sctp"},
+             {lURL, "-o", "/dev/null", "--tracks", "0,x"},
              {lURL, "-o", "/dev/null", "--unknown"},
              {lURL, "-o", "/dev/null", "--seconds", "-1"},
              {lURL, "-o", "/dev/null", "-c", "no equals sign"},
