@@ -50,7 +50,7 @@ TEST_F(Transitions, WithoutLocationPausedIsRefused) {
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, mElement.Set(GST_STATE_PAUSED));
     EXPECT_EQ(GST_STATE_READY, mElement.State());
     EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "Ready -> Paused"));
-    EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "No location"));
+    EXPECT_EQ(1U, lLog.Count(GST_LEVEL_WARNING, "No location"));
     EXPECT_EQ(Texts(), mServer.TakeCalls());
     EXPECT_EQ(Texts(), mElement.TakeMessages(kOwnMessages));
 }
@@ -101,14 +101,14 @@ TEST_F(Transitions, WithoutNetworkNothingGoesUp) {
     mElement.SetNetwork(false);
     const DebugCapture lLog("virertsp_source");
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, Preroll("rtsp://me:secret@host/clip"));
-    EXPECT_EQ(1U, lLog.Count(GST_LEVEL_DEBUG, "Not allowed when network is not available"));
+    EXPECT_EQ(1U, lLog.Count(GST_LEVEL_WARNING, "Not allowed when network is not available"));
     EXPECT_EQ(Texts(), mElement.TakeMessages(kOwnMessages));
     mElement.SetNetwork(true);
     EXPECT_EQ(GST_STATE_CHANGE_NO_PREROLL, mElement.Set(GST_STATE_PAUSED));
     mElement.SetNetwork(false);
     EXPECT_EQ(GST_STATE_CHANGE_FAILURE, mElement.Set(GST_STATE_PLAYING));
     EXPECT_EQ(GST_STATE_PAUSED, mElement.State());
-    EXPECT_EQ(2U, lLog.Count(GST_LEVEL_DEBUG, "Not allowed when network is not available"));
+    EXPECT_EQ(2U, lLog.Count(GST_LEVEL_WARNING, "Not allowed when network is not available"));
     EXPECT_EQ(Texts{"duration"}, mElement.TakeMessages(kOwnMessages)) << "of the start";
     mServer.TakeCalls();
     EXPECT_EQ(GST_STATE_CHANGE_SUCCESS, mElement.Set(GST_STATE_NULL));
